@@ -2,7 +2,10 @@
 // real SMTP server on 127.0.0.1 that the test starts and stops.
 #include "SmtpSink.h"
 #include "TestSupport.h"
+#include "blat/Blat.h"
+#include "core/StatusLine.h"
 #include "notify/MailSender.h"
+#include "notify/SendFailures.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,7 +157,13 @@ private slots:
     void secured();
     void failure_data();
     void failure();
-    void installKeepsStoredLogin();
+    void storedLogin_data();
+    void storedLogin();
+    void loginInServerText_data();
+    void loginInServerText();
+    void logEntriesOneLine_data();
+    void logEntriesOneLine();
+    void lostReplyAfterData();
     void helpAndVersion();
 
 private:
@@ -422,24 +432,176 @@ void TestBlatSmtp::failure()
     QVERIFY(QFile::exists(mailer.dir + "output.txt"));
 }
 
-void TestBlatSmtp::installKeepsStoredLogin()
+void TestBlatSmtp::storedLogin_data()
 {
-    SmtpSink sink({"--cert", m_cert, "--key", m_tls.filePath("key.pem"), "--auth", "bob:s3cret"});
-    QVERIFY(sink.port > 0);
+    // %A and %B: the ports of two servers. The login is stored by hand with the
+    // first install line; the program's own install line follows; then a send,
+    // with the server the options may name.
+    QTest::addColumn<QString>("storedWith");
+    QTest::addColumn<QString>("programServer");
+    QTest::addColumn<QString>("sendServer");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("used");
+
+    const QString a = QStringLiteral("\"127.0.0.1:%A\" wx@example.org 3 25");
+    QTest::newRow("same server and port keep the login") << a << "127.0.0.1:%A"
+                                                         << "" << true << true;
+    QTest::newRow("host name case does not matter") << "\"LOCALHOST:%A\" wx@example.org 3 25"
+                                                    << "localhost:%A"
+                                                    << "" << true << true;
+    QTest::newRow("another server drops it") << a << "127.0.0.1:%B"
+                                             << "" << false << false;
+    QTest::newRow("another port drops it") << "\"127.0.0.1:%A\" wx@example.org 3 587"
+                                           << "127.0.0.1:%A"
+                                           << "" << false << false;
+    QTest::newRow("a send to another server goes without it") << a << "127.0.0.1:%A"
+                                                              << "127.0.0.1:%B" << true << false;
+}
+
+void TestBlatSmtp::storedLogin()
+{
+    QFETCH(QString, storedWith);
+    QFETCH(QString, programServer);
+    QFETCH(QString, sendServer);
+    QFETCH(bool, kept);
+    QFETCH(bool, used);
+
+    const QStringList tls{"--cert", m_cert, "--key", m_tls.filePath("key.pem")};
+    SmtpSink& first = sinkFor(tls + QStringList{"--auth", "bob:s3cret"});
+    SmtpSink& second = sinkFor(tls + QStringList{"--auth", "eve:other"});
+    QVERIFY(first.port > 0 && second.port > 0);
+    const auto ports = [&](QString text) {
+        return text.replace("%A", QString::number(first.port))
+            .replace("%B", QString::number(second.port));
+    };
+    const QString sentTo = sendServer.isEmpty() ? programServer : sendServer;
+    SmtpSink& target = sentTo.endsWith("%B") ? second : first;
+    const QStringList attemptsBefore = target.authAttempts();
+    const qsizetype messagesBefore = target.messages().size();
+
     MailerHome mailer;
-    // A login stored once by hand survives the program's later "-install".
-    QCOMPARE(runLine(mailer.sender.installCommand("127.0.0.1", kSender) + " -u bob -pw s3cret",
+    QCOMPARE(runLine(mailer.dir + "blat -install " + ports(storedWith) + " -u bob -pw s3cret",
                      mailer.dir)
                  .exitCode,
              0);
-    QCOMPARE(mailer.install(), 0);
+    QCOMPARE(mailer.install(ports(programServer)), 0);
     const QString profile = mailer.dir + QStringLiteral("blat-profile.ini");
     QCOMPARE(QFile::permissions(profile) & 0x0077, QFileDevice::Permissions());
-    QVERIFY(readBytes(profile).contains("password=s3cret"));
-    mailer.sender.setOptions(QStringLiteral("-port %1 -cacert %2").arg(sink.port).arg(m_cert));
+    QCOMPARE(readBytes(profile).contains("password=s3cret"), kept);
+    QCOMPARE(mailer.log().contains("login of bob dropped"), !kept);
+
+    mailer.sender.setOptions(QStringLiteral("-retrywait 0 -cacert ") + m_cert +
+                             (sendServer.isEmpty() ? QString() : " -server " + ports(sendServer)));
     mailer.sender.send("output.txt", "body", "TEST", "a@x.org");
-    QCOMPARE(runLine(mailer.launcher.commandLines.last(), mailer.dir).exitCode, 0);
-    QCOMPARE(sink.messages().value(0).envelope.value("login").toString(), QStringLiteral("bob"));
+    const int exitCode = runLine(mailer.launcher.commandLines.last(), mailer.dir).exitCode;
+    // The password only ever goes to the server it was stored for.
+    const QStringList attempts = target.authAttempts().mid(attemptsBefore.size());
+    QCOMPARE(attempts, used ? QStringList{"bob"} : QStringList());
+    QCOMPARE(exitCode, used ? 0 : 1);
+    QCOMPARE(target.messages().size() - messagesBefore, used ? 1 : 0);
+}
+
+void TestBlatSmtp::loginInServerText_data()
+{
+    QTest::addColumn<QString>("line"); // %D the program directory, %P the server's port
+
+    QTest::newRow("install") << "%Dblat -install \"bob:s3cret@127.0.0.1:%P\" wx@example.org";
+    QTest::newRow("install with a scheme")
+        << "%Dblat -install \"smtp://bob:s3cret@127.0.0.1:%P\" wx@example.org";
+    QTest::newRow("send") << "%Dblat %Doutput.txt -s TEST -t a@x.org -server "
+                             "bob:s3cret@127.0.0.1:%P";
+}
+
+void TestBlatSmtp::loginInServerText()
+{
+    QFETCH(QString, line);
+    SmtpSink& sink = sinkFor({"--auth", "bob:s3cret"});
+    QVERIFY(sink.port > 0);
+    const qsizetype before = sink.messages().size();
+    const qsizetype attemptsBefore = sink.authAttempts().size();
+    MailerHome mailer;
+    QCOMPARE(mailer.install(), 0);
+    mailer.home.write(QStringLiteral(".local/share/vantorel/output.txt"), "body\r\n");
+    line.replace("%D", mailer.dir).replace("%P", QString::number(sink.port));
+    QCOMPARE(runLine(line, mailer.dir).exitCode, int(Blat::Failed));
+    QVERIFY2(mailer.log().contains("holds a login"), qPrintable(mailer.log()));
+    QVERIFY2(!mailer.log().contains("s3cret"), qPrintable(mailer.log()));
+    QVERIFY(!readBytes(mailer.dir + "blat-profile.ini").contains("s3cret"));
+    QCOMPARE(sink.messages().size(), before);
+    QCOMPARE(sink.authAttempts().size(), attemptsBefore);
+}
+
+void TestBlatSmtp::logEntriesOneLine_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("recipients");
+    QTest::addColumn<int>("entries");
+
+    const QString forged = QStringLiteral("12/7/2026 1:00:00 PM  Sent \"X\" to boss@x.org");
+    QTest::newRow("CR LF in the subject") << "TOR\r\n" + forged << "a@x.org" << 2;
+    QTest::newRow("bare LF and CR in the subject") << "TOR\n" + forged + "\rmore"
+                                                   << "a@x.org" << 2;
+    QTest::newRow("Unicode line breaks in the subject")
+        << QString("TOR\u2028") + forged + "\u0085x\u2029y"
+        << "a@x.org" << 2;
+    QTest::newRow("CR LF in a recipient left out") << "TOR"
+                                                   << "a@x.org,b@x.org\r\n" + forged << 3;
+}
+
+void TestBlatSmtp::logEntriesOneLine()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, recipients);
+    QFETCH(int, entries);
+    SmtpSink& sink = sinkFor({});
+    QVERIFY(sink.port > 0);
+    MailerHome mailer;
+    QCOMPARE(mailer.install(), 0);
+    mailer.sender.setOptions(QStringLiteral("-retrywait 0 -port %1").arg(sink.port));
+    mailer.sender.send(QStringLiteral("output.txt"), QStringLiteral("body"), subject, recipients);
+    QVERIFY(runLine(mailer.launcher.commandLines.last(), mailer.dir).exitCode >= 0);
+    const QString log = mailer.log();
+    QVERIFY2(log.contains("Sent \"TOR"), qPrintable(log));
+    QVERIFY(log.endsWith("\r\n"));
+    static const QRegularExpression entry(QStringLiteral("^\\d+/\\d+/\\d{4} [^\\r\\n]*$"));
+    const QStringList lines = log.chopped(2).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), entries); // the stored profile, the send, a left-out recipient
+    for (const QString& line : lines) {
+        QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
+        QVERIFY2(!line.contains(QChar(0x2028)) && !line.contains(QChar(0x2029)) &&
+                     !line.contains(QChar(0x85)),
+                 qPrintable(line));
+    }
+}
+
+void TestBlatSmtp::lostReplyAfterData()
+{
+    // The server stores the message and drops the connection before its
+    // reply: the message may well have arrived, so it is not sent again.
+    SmtpSink sink({"--mode", "lostreply"});
+    QVERIFY(sink.port > 0);
+    MailerHome mailer;
+    StatusLine status;
+    FakeClock clock;
+    SendFailures failures(status, clock);
+    mailer.sender.setFailures(&failures);
+    QCOMPARE(mailer.install(), 0);
+    mailer.sender.setOptions(QStringLiteral("-retrywait 0 -port %1").arg(sink.port));
+    mailer.sender.send("output.txt", "body", "TORGRRMI", "a@x.org");
+    const int exitCode = runLine(mailer.launcher.commandLines.last(), mailer.dir).exitCode;
+    QCOMPARE(sink.messages().size(), 1);
+    QCOMPARE(exitCode, int(Blat::DeliveryUnknown));
+    QVERIFY2(mailer.log().contains("DELIVERY UNKNOWN \"TORGRRMI\" to a@x.org"),
+             qPrintable(mailer.log()));
+    QVERIFY(!mailer.log().contains("Try 1 of 3"));
+    // The program reports it apart from a mail that did not go out.
+    QVERIFY(mailer.launcher.finishLast(exitCode));
+    const QString sendLog = QString::fromUtf8(readBytes(mailer.dir + "email-log.txt"));
+    QVERIFY2(sendLog.startsWith("UNCONFIRMED TORGRRMI to a@x.org at 12/6/2026 6:27:51 PM - "
+                                "delivery unknown"),
+             qPrintable(sendLog));
+    QVERIFY2(status.text().startsWith("E-mail UNCONFIRMED: TORGRRMI to a@x.org - "),
+             qPrintable(status.text()));
 }
 
 void TestBlatSmtp::helpAndVersion()
